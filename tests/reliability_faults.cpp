@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <iostream>
 #include <random>
 
+#include "app/failure_log.h"
 #include "app/settings_store.h"
 #include "store/error.h"
 #include "store/memo_table.h"
@@ -509,4 +511,66 @@ TEST(DamagedFile, StartUpFailsOrReadsWithAnErrorAndNeverChangesOrRemovesTheFile)
     std::cout << "[ figures  ] damaged files: " << refused + opened << " tried, " << refused
               << " refused at open, " << opened << " opened (" << readFailures
               << " reads then failed with an error); none changed or removed" << std::endl;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The failure log itself
+
+TEST(FailureLog, KeepsToItsSizeWithoutLosingTheNewestLinesAndOneLinePerFailure) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("state/dulvane.log"));
+    const store::Error busy(SQLITE_BUSY, QStringLiteral("database is locked"));
+    for (int i = 0; i < 60; ++i) {
+        app::logFailure(log, QStringLiteral("send"), QStringLiteral("/share/%1.mdb").arg(i), busy,
+                        1024);
+    }
+    const QStringList current = readLines(log);
+    const QStringList previous = readLines(log + QStringLiteral(".1"));
+    ASSERT_FALSE(current.isEmpty());
+    ASSERT_FALSE(previous.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(log + QStringLiteral(".2")));
+    EXPECT_LT(QFileInfo(log).size(), 1024 + current.first().toUtf8().size() + 1);
+    // The two files together hold the newest failures, in order, without a gap.
+    const QStringList both = previous + current;
+    for (qsizetype k = 0; k < both.size(); ++k) {
+        const QStringList fields = both[k].split(u'\t');
+        ASSERT_EQ(fields.size(), 5) << both[k].toStdString();
+        EXPECT_EQ(fields[2], QStringLiteral("/share/%1.mdb").arg(60 - both.size() + k));
+    }
+
+    // A line break or tab in a location or text cannot split a line.
+    const QString odd = dir.filePath(QStringLiteral("odd.log"));
+    app::logFailure(odd, QStringLiteral("send"), QStringLiteral("/share/a\nb\tc.mdb"),
+                    std::runtime_error("one\ntwo"));
+    ASSERT_EQ(readLines(odd).size(), 1);
+    EXPECT_EQ(readLines(odd).first().split(u'\t').mid(2),
+              QStringList({"/share/a b c.mdb", "-", "one two"}));
+
+    // A log that cannot be written (its folder is a file) is quietly not written.
+    const QString blocked = log + QStringLiteral("/dulvane.log");
+    EXPECT_NO_THROW(app::logFailure(blocked, QStringLiteral("send"), QString(), busy));
+    EXPECT_TRUE(QFileInfo(log).isFile());
+}
+
+TEST(FailureLog, ALocationWithAPasswordIsShownMasked) {
+    const std::pair<QString, QString> cases[] = {
+        {"postgresql://office:s3cret@db.example:5432/dulvane",
+         "postgresql://office:***@db.example:5432/dulvane"},
+        {"postgres://office:p@ss:w0rd@db.example/dulvane?sslmode=require",
+         "postgres://office:***@db.example/dulvane?sslmode=require"},
+        {"postgres://db.example/dulvane?user=office&password=s3cret&sslmode=require",
+         "postgres://db.example/dulvane?user=office&password=***&sslmode=require"},
+        {"postgres://office@db.example/dulvane", "postgres://office@db.example/dulvane"},
+        {"/srv/share/user:name@host/dulvane.mdb", "/srv/share/user:name@host/dulvane.mdb"},
+        {"C:\\share\\dulvane.mdb", "C:\\share\\dulvane.mdb"},
+    };
+    for (const auto& [location, shown] : cases) {
+        EXPECT_EQ(app::maskedLocation(location), shown) << location.toStdString();
+    }
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("dulvane.log"));
+    app::logFailure(log, QStringLiteral("start-up open"), cases[0].first,
+                    store::Error(SQLITE_CANTOPEN, QStringLiteral("unable to open")));
+    EXPECT_FALSE(fileBytes(log).contains("s3cret"));
+    EXPECT_TRUE(fileBytes(log).contains("office:***@db.example"));
 }
