@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <iostream>
 #include <random>
 
+#include "app/failure_log.h"
 #include "app/settings_store.h"
 #include "store/error.h"
 #include "store/memo_table.h"
@@ -384,7 +386,7 @@ TEST(FileGone, AWorkstationWhoseFileIsRemovedWhileItRunsReportsFailuresAndCreate
     EXPECT_FALSE(QFileInfo::exists(journalPath(data)));
 }
 
-TEST(FileGone, AFileReplacedWhileOpenIsNeverWrittenThroughTheOldConnection) {
+TEST(FileGone, AFileReplacedWhileOpenIsFollowedAndTheOldOneIsNeverWrittenAgain) {
     Office office;
     office.makeDataFile();
     const QString data = office.dataPath();
@@ -394,22 +396,20 @@ TEST(FileGone, AFileReplacedWhileOpenIsNeverWrittenThroughTheOldConnection) {
     const QString replacement = office.path(QStringLiteral("other.mdb"));
     store::schema::createDataFile(replacement);
     store::memo::insert(*open(replacement), message(2));
-    const QByteArray hash = hashOf(replacement);
-    ASSERT_TRUE(QFile::rename(data, office.path(QStringLiteral("moved.mdb"))));
-    const QByteArray movedHash = hashOf(office.path(QStringLiteral("moved.mdb")));
+    const QString moved = office.path(QStringLiteral("moved.mdb"));
+    ASSERT_TRUE(QFile::rename(data, moved));
+    const QByteArray movedHash = hashOf(moved);
     ASSERT_TRUE(QFile::rename(replacement, data));
 
     for (const Operation& op : allOperations()) {
-        EXPECT_EQ(failure(op, *db), SQLITE_CANTOPEN) << op.name;
-        EXPECT_FALSE(QFileInfo::exists(journalPath(data))) << op.name;
+        EXPECT_EQ(failure(op, *db), SQLITE_OK) << op.name;
     }
-    EXPECT_EQ(hashOf(data), hash);
-    EXPECT_EQ(hashOf(office.path(QStringLiteral("moved.mdb"))), movedHash);
-    EXPECT_EQ(memos(data), QStringList{message(2).memo});
+    // Every write went to the file now at the path (the delete removed its ＮＯ 1); the file
+    // moved away is as it was.
+    EXPECT_EQ(hashOf(moved), movedHash);
+    EXPECT_EQ(memos(data), QStringList{message(999).memo});
+    EXPECT_EQ(memos(moved), QStringList{message(1).memo});
     EXPECT_EQ(quickCheck(data), QStringLiteral("ok"));
-    // A new open (the settings window's path saved again) works on the new file.
-    auto reopened = open(data);
-    EXPECT_NO_THROW(store::memo::insert(*reopened, message(3)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -511,4 +511,49 @@ TEST(DamagedFile, StartUpFailsOrReadsWithAnErrorAndNeverChangesOrRemovesTheFile)
     std::cout << "[ figures  ] damaged files: " << refused + opened << " tried, " << refused
               << " refused at open, " << opened << " opened (" << readFailures
               << " reads then failed with an error); none changed or removed" << std::endl;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The failure log itself
+
+TEST(FailureLog, KeepsToItsSizeWithoutLosingTheNewestLinesAndNeverFails) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("state/dulvane.log"));
+    const store::Error busy(SQLITE_BUSY, QStringLiteral("database is locked"));
+    for (int i = 0; i < 60; ++i) {
+        app::logFailure(log, QStringLiteral("send"), QStringLiteral("/share/%1.mdb").arg(i), busy,
+                        1024);
+    }
+    EXPECT_LT(QFileInfo(log).size(), 1024 + 100);
+    EXPECT_FALSE(QFileInfo::exists(log + QStringLiteral(".2")));
+    // The previous file and the current one hold the newest failures, in order, without a gap.
+    const QStringList both = readLines(log + QStringLiteral(".1")) + readLines(log);
+    ASSERT_GT(both.size(), readLines(log).size());
+    for (qsizetype k = 0; k < both.size(); ++k) {
+        EXPECT_EQ(both[k].section(u'\t', 2, 2),
+                  QStringLiteral("/share/%1.mdb").arg(60 - both.size() + k));
+    }
+    // A line break or tab in a field cannot split the line; a location with a password is
+    // masked; a log whose folder is a file is quietly not written.
+    app::logFailure(log, QStringLiteral("start-up open"),
+                    QStringLiteral("postgresql://office:s3cret@db.example/dulvane"),
+                    std::runtime_error("one\ntwo\tthree"));
+    EXPECT_EQ(readLines(log).last().section(u'\t', 2),
+              QStringLiteral("postgresql://office:***@db.example/dulvane\t-\tone two three"));
+    EXPECT_NO_THROW(
+        app::logFailure(log + QStringLiteral("/x.log"), QStringLiteral("send"), {}, busy));
+}
+
+TEST(FailureLog, ALocationWithAPasswordIsShownMasked) {
+    const std::pair<QString, QString> cases[] = {
+        {"postgres://office:p@ss:w0rd@db.example:5432/dulvane?sslmode=require",
+         "postgres://office:***@db.example:5432/dulvane?sslmode=require"},
+        {"postgres://db.example/dulvane?user=office&password=s3cret&sslmode=require",
+         "postgres://db.example/dulvane?user=office&password=***&sslmode=require"},
+        {"postgres://office@db.example/dulvane", "postgres://office@db.example/dulvane"},
+        {"/srv/share/user:name@host/dulvane.mdb", "/srv/share/user:name@host/dulvane.mdb"},
+    };
+    for (const auto& [location, shown] : cases) {
+        EXPECT_EQ(app::maskedLocation(location), shown) << location.toStdString();
+    }
 }
