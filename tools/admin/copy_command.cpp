@@ -1,0 +1,47 @@
+// copy SOURCE DESTINATION
+#include "store/location.h"
+#include "store/maintenance.h"
+#include "store/memo_table.h"
+#include "tools/admin/cli.h"
+#include "tools/admin/terminal.h"
+
+namespace admin {
+namespace {
+
+std::unique_ptr<store::Database> openMessages(const store::Workspace& ws, const QString& where) {
+    return ws.openDatabase(where, store::memo::tableName(), store::memo::requiredColumns());
+}
+
+int copyMessages(const QStringList& args, Io& io) {
+    const Arguments a(args, {}, {}, 2);
+    store::Workspace ws;
+    auto from = openMessages(ws, a[0]);
+    auto to = openMessages(ws, a[1]);
+    Progress progress(QStringLiteral("copy"), 0);
+    const std::int64_t copied = store::maintenance::copyMessages(
+        *from, *to, [&progress](std::int64_t done, std::int64_t total) {
+            progress.setTotal(total);
+            progress.update(done);
+        });
+    progress.finish();
+    io.out << "copied " << copied << " messages from " << store::maskedLocation(a[0]) << " to "
+           << store::maskedLocation(a[1]) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+const Command kCopyCommand{
+    "copy",
+    "copy SOURCE DESTINATION\n"
+    "    Copy every message from one office's data to another: each of SOURCE and DESTINATION\n"
+    "    is a data file or a database server's URI (postgresql://USER:PASSWORD@HOST/DB), so\n"
+    "    the office moves from a shared file to a server and back. Every message keeps its ＮＯ\n"
+    "    and every text exactly (Nulls stay Null, empty texts stay empty); new messages in\n"
+    "    DESTINATION are numbered after the highest number copied.\n"
+    "    DESTINATION must exist (see create-data) and hold no message, else nothing is done.\n"
+    "    SOURCE is read as one consistent picture; DESTINATION gets all messages or, on any\n"
+    "    failure, none. A URI's password is never shown.\n",
+    copyMessages};
+
+}  // namespace admin
