@@ -10,6 +10,7 @@
 #include "app/version.h"
 #include "store/memo_table.h"
 #include "support/files.h"
+#include "support/server_data.h"
 
 using testing_support::Office;
 
@@ -193,11 +194,16 @@ TEST(AdminRefusals, KeepEveryFileAsItWas) {
         {{"purge", office.dataPath(), "--yes"}, 2, "--before"},
         {{"backup", office.dataPath()}, 2, "argument"},
         {{"summary", office.dataPath(), "--frobnicate"}, 2, "unknown option"},
+        {{"copy", missing, office.dataPath()}, 1, "missing.mdb"},
+        {{"copy", office.dataPath(), missing}, 1, "missing.mdb"},
+        {{"copy", office.dataPath(), office.dataPath()}, 1, "既にメッセージがあります"},
+        {{"copy", office.dataPath(), "postgresql://u:s3cret@127.0.0.1:1/x"}, 1, "u:***@"},
     };
     for (const Case& c : cases) {
         const AdminRun run = admin(c.args);
         EXPECT_EQ(run.code, c.code) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("s3cret")));
     }
     EXPECT_EQ(contents(taken), "keep");
     EXPECT_FALSE(QFile::exists(fresh));
@@ -209,7 +215,7 @@ TEST(AdminRefusals, KeepEveryFileAsItWas) {
 TEST(AdminHelp, EveryCommandExplainsItself) {
     const QString overall = admin({"--help"}).out;
     for (const char* command : {"create-data", "create-settings", "check", "upgrade", "generate",
-                                "export", "import", "backup", "purge", "summary"}) {
+                                "export", "import", "backup", "purge", "summary", "copy"}) {
         const AdminRun run = admin({command, "--help"});
         EXPECT_EQ(run.code, 0);
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: dulvane-admin %1").arg(command)));
@@ -302,6 +308,59 @@ TEST(AdminSummary, CountsUnreadPerAddresseeMostFirst) {
     EXPECT_EQ(run.out,
               "messages: 4\nunread: 3\nunread per addressee (宛名):\n  2\t佐藤\n  1\t山田\n"
               "oldest unread: ＮＯ 2, 山田, 2026/12/02 10:00\n");
+}
+
+// The number the next message added to the data gets.
+qint64 nextNumber(const QString& location) {
+    auto db = store::Workspace{}.openDatabase(location, store::memo::tableName(),
+                                              store::memo::requiredColumns());
+    store::memo::insert(*db, {"後から", "相手", "受人", "メモ", false, {}, "2026/12/07"});
+    store::Recordset listed = store::memo::receivedList(*db, QStringLiteral("後から"));
+    return store::memo::highestNumber(listed);
+}
+
+TEST(AdminCopy, AFileGoesToAServerAndBackExactlyAllOrNothing) {
+    const std::optional<QString> server = testing_support::testServerUri();
+    if (!server) {
+        GTEST_SKIP() << "DULVANE_TEST_PG is unset: no test server (tools/test.sh starts one)";
+    }
+    Office source;
+    ASSERT_EQ(admin({"generate", source.dataPath(), "100000"}).code, 0);
+    for (const Row& r : kAwkward) {
+        addRow(source, r);
+    }
+    addRow(source, kUtf8Only[0]);
+    store::memo::remove(*source.openData(), 5);  // a gap the numbers must keep
+    const QStringList rows = source.rows();
+    const qint64 highest = rows.last().section(u'|', 0, 0).toLongLong();
+
+    testing_support::ServerDatabase onServer(*server);
+    ASSERT_EQ(admin({"create-data", onServer.uri()}).code, 0);
+    const AdminRun there = admin({"copy", source.dataPath(), onServer.uri()});
+    ASSERT_EQ(there.code, 0) << there.err.toStdString();
+    const AdminRun again = admin({"copy", source.dataPath(), onServer.uri()});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("既にメッセージがあります")));
+
+    Office back;
+    back.makeDataFile();
+    const AdminRun home = admin({"copy", onServer.uri(), back.dataPath()});
+    ASSERT_EQ(home.code, 0) << home.err.toStdString();
+    EXPECT_EQ(back.rows(), rows);
+    EXPECT_EQ(nextNumber(onServer.uri()), highest + 1);
+    EXPECT_EQ(nextNumber(back.dataPath()), highest + 1);
+
+    // A text the server cannot hold, after many it can: the server is left empty.
+    addRow(source, {"山田", QStringLiteral("a") + QChar(0) + "b", "受", "メモ", kNull, kNull, kNull,
+                    kNull});
+    testing_support::ServerDatabase refused(*server);
+    ASSERT_EQ(admin({"create-data", refused.uri()}).code, 0);
+    EXPECT_EQ(admin({"copy", source.dataPath(), refused.uri()}).code, 1);
+    Office empty;
+    empty.makeDataFile();
+    ASSERT_EQ(admin({"copy", refused.uri(), empty.dataPath()}).code, 0);
+    EXPECT_EQ(empty.rowCount(), 0);
+    EXPECT_EQ(nextNumber(refused.uri()), 1);
 }
 
 }  // namespace
