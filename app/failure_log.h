@@ -29,8 +29,4 @@ void logEntry(const QString& logPath, const QString& operation, const QString& l
               std::optional<int> code, const QString& text,
               qint64 limit = kFailureLogLimit) noexcept;
 
-// A location for showing and logging: a URI's password becomes "***"
-// ("scheme://user:***@host/..."; also a "password=" parameter). Paths stay as they are.
-QString maskedLocation(const QString& location);
-
 }  // namespace app
