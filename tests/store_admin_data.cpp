@@ -1,5 +1,5 @@
-// dulvane-admin's work on whole data files (export, import, backup, purge, summary), run as a
-// process on real files.
+// dulvane-admin's work on an office's whole data (export, import, backup, purge, summary,
+// copy), run as a process on real files and on the test server.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,9 +9,11 @@
 
 #include "app/version.h"
 #include "store/memo_table.h"
+#include "support/engines.h"
 #include "support/files.h"
-#include "support/server_data.h"
 
+using testing_support::DataStore;
+using testing_support::Engine;
 using testing_support::Office;
 
 namespace {
@@ -40,6 +42,59 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
     f.write(bytes);
+}
+
+// The number the next message added to the data gets.
+qint64 nextNumber(const QString& location) {
+    auto db = store::Workspace{}.openDatabase(location, store::memo::tableName(),
+                                              store::memo::requiredColumns());
+    store::memo::insert(*db, {"後から", "相手", "受人", "メモ", false, {}, "2026/12/07"});
+    store::Recordset listed = store::memo::receivedList(*db, QStringLiteral("後から"));
+    return store::memo::highestNumber(listed);
+}
+
+// The messages at a location (a data file or a server's URI) as Office::rows() shows them.
+QStringList rowsAt(const QString& location) {
+    Office back;
+    back.makeDataFile();
+    EXPECT_EQ(admin({"copy", location, back.dataPath()}).code, 0);
+    return back.rows();
+}
+
+// The commands run on the engine of the parameter: on an office's data file itself, or on a
+// fresh database of the test server that copy filled from it.
+template <class Param>
+class OnEngine : public testing::TestWithParam<Param> {
+protected:
+    Engine engine() const {
+        if constexpr (std::is_same_v<Param, Engine>) {
+            return this->GetParam();
+        } else {
+            return std::get<0>(this->GetParam());
+        }
+    }
+    void SetUp() override {
+        if (engine() == Engine::Server && testing_support::serverMissing()) {
+            GTEST_SKIP() << *testing_support::serverMissing();
+        }
+    }
+    QString place(const Office& office) {
+        if (engine() == Engine::File) {
+            return office.dataPath();
+        }
+        server_.emplace(Engine::Server);
+        EXPECT_EQ(admin({"copy", office.dataPath(), server_->location()}).code, 0);
+        return server_->location();
+    }
+
+private:
+    std::optional<DataStore> server_;
+};
+
+const auto kEngines = testing::Values(Engine::File, Engine::Server);
+
+std::string nameOf(const testing::TestParamInfo<Engine>& info) {
+    return testing_support::engineName(info.param);
 }
 
 using Row = std::array<std::optional<QString>, 8>;  // 宛名 .. 既読; nullopt for a Null
@@ -73,10 +128,10 @@ const std::vector<Row> kUtf8Only = {
      "が\u0301", "\u2028\u200D👩‍💻", "〜", "−", "¥", kNull},
 };
 
-class ExportImport : public testing::TestWithParam<const char*> {};
+class ExportImport : public OnEngine<std::tuple<Engine, const char*>> {};
 
 TEST_P(ExportImport, ReproducesEveryMessageExactly) {
-    const QString encoding = QString::fromLatin1(GetParam());
+    const QString encoding = QString::fromLatin1(std::get<1>(GetParam()));
     const bool utf8 = encoding == QLatin1String("utf-8");
     Office source;
     ASSERT_EQ(admin({"generate", source.dataPath(), "200"}).code, 0);
@@ -87,30 +142,35 @@ TEST_P(ExportImport, ReproducesEveryMessageExactly) {
         addRow(source, kUtf8Only[0]);
     }
     store::memo::remove(*source.openData(), 5);  // a gap the numbers must keep
+    const QString at = place(source);
     const QString csv = source.path("out.csv");
-    const AdminRun exported = admin({"export", source.dataPath(), csv, "--encoding", encoding});
+    const AdminRun exported = admin({"export", at, csv, "--encoding", encoding});
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
 
     const QByteArray bytes = contents(csv);
+    if (engine() == Engine::Server) {
+        // The same messages make the same file on either engine.
+        const QString fromFile = source.path("file.csv");
+        ASSERT_EQ(admin({"export", source.dataPath(), fromFile, "--encoding", encoding}).code, 0);
+        EXPECT_EQ(bytes, contents(fromFile));
+    }
     const QByteArray header = utf8 ? "\xEF\xBB\xBF\xEF\xBC\xAE\xEF\xBC\xAF," : "\x82\x6D\x82\x6E,";
     EXPECT_TRUE(bytes.startsWith(header));
     // Each message on a line of its own after CRLF, its number quoted.
     EXPECT_EQ(bytes.count("\r\n\""), source.rowCount());
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 
-    Office kept;
-    kept.makeDataFile();
+    const DataStore kept(engine());
     ASSERT_EQ(
-        admin({"import", kept.dataPath(), csv, "--encoding", encoding, "--keep-numbers"}).code, 0);
-    EXPECT_EQ(kept.rows(), source.rows());
+        admin({"import", kept.location(), csv, "--encoding", encoding, "--keep-numbers"}).code, 0);
+    EXPECT_EQ(rowsAt(kept.location()), source.rows());
     // Numbering goes on after the highest number kept.
-    EXPECT_EQ(kept.addMessage("a", "b", "c"),
+    EXPECT_EQ(nextNumber(kept.location()),
               source.rows().last().section(u'|', 0, 0).toLongLong() + 1);
 
-    Office renumbered;
-    renumbered.makeDataFile();
-    ASSERT_EQ(admin({"import", renumbered.dataPath(), csv, "--encoding", encoding}).code, 0);
-    const QStringList again = renumbered.rows();
+    const DataStore renumbered(engine());
+    ASSERT_EQ(admin({"import", renumbered.location(), csv, "--encoding", encoding}).code, 0);
+    const QStringList again = rowsAt(renumbered.location());
     ASSERT_EQ(again.size(), source.rows().size());
     for (qsizetype i = 0; i < again.size(); ++i) {
         EXPECT_TRUE(again[i].startsWith(QString::number(i + 1) + u'|'));
@@ -118,26 +178,33 @@ TEST_P(ExportImport, ReproducesEveryMessageExactly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, ExportImport, testing::Values("utf-8", "shift_jis"));
+INSTANTIATE_TEST_SUITE_P(Encodings, ExportImport,
+                         testing::Combine(kEngines, testing::Values("utf-8", "shift_jis")),
+                         [](const auto& info) {
+                             return testing_support::engineName(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param)[0] == 'u' ? "Utf8" : "ShiftJis");
+                         });
 
-TEST(AdminImport, TakesTheOldSystemsExport) {
+class AdminImport : public OnEngine<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, AdminImport, kEngines, nameOf);
+
+TEST_P(AdminImport, TakesTheOldSystemsExport) {
+    const DataStore data(engine());
     Office office;
-    office.makeDataFile();
     // mdb-export's form: LF ends, bare names and numbers, empty Nulls, month-first times.
     writeFile(office.path("old.csv"),
               "メモ,ＮＯ,宛名,相手,受人,既読,受付日時,電話\n"
               "\"折り返し \"\"至急\"\"\",12,\"山田\",\"鈴木\",\"佐藤\",12/26/02 00:00:00,"
               "12/25/02 12:25:00,\n"
               "\"二行\n目\",40,\"山田\",\"x\",\"y\",,1/5/99 8:05:00,\"\"\n");
-    ASSERT_EQ(admin({"import", office.dataPath(), office.path("old.csv"), "--keep-numbers"}).code,
-              0);
-    EXPECT_EQ(office.rows(),
+    ASSERT_EQ(admin({"import", data.location(), office.path("old.csv"), "--keep-numbers"}).code, 0);
+    EXPECT_EQ(rowsAt(data.location()),
               QStringList(
                   {"12|山田|鈴木|佐藤|折り返し \"至急\"|<null>|<null>|2002/12/25 12:25|2002/12/26",
                    "40|山田|x|y|二行\n目|<null>||1999/01/05 08:05|<null>"}));
 }
 
-TEST(AdminImport, ReportsEveryBadRowByLineAndWritesNothing) {
+TEST_P(AdminImport, ReportsEveryBadRowByLineAndWritesNothing) {
     Office office;
     office.makeDataFile();
     office.addMessage("a", "b", "c");  // ＮＯ 1
@@ -154,20 +221,24 @@ TEST(AdminImport, ReportsEveryBadRowByLineAndWritesNothing) {
               "7,a,b,c,d\r\n"                    // 7: good
               "7,a,b,c,d\r\n"                    // 8: number twice
               "9,\"a,b,c,d\r\n10,a,b,c,d\r\n");  // 9: quote never closed
-    const AdminRun run =
-        admin({"import", office.dataPath(), office.path("bad.csv"), "--keep-numbers"});
+    const QString at = place(office);
+    const AdminRun run = admin({"import", at, office.path("bad.csv"), "--keep-numbers"});
     EXPECT_EQ(run.code, 1);
     for (int line : {2, 3, 4, 5, 6, 8, 9}) {
         EXPECT_TRUE(run.err.contains(QStringLiteral("line %1:").arg(line))) << line;
     }
     EXPECT_FALSE(run.err.contains(QStringLiteral("line 7:")));
-    EXPECT_EQ(office.rowCount(), 2);
+    EXPECT_EQ(rowsAt(at).size(), 2);
 }
 
-TEST(AdminRefusals, KeepEveryFileAsItWas) {
+class AdminRefusals : public OnEngine<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, AdminRefusals, kEngines, nameOf);
+
+TEST_P(AdminRefusals, KeepEveryFileAsItWas) {
     Office office;
     office.makeDataFile();
     office.addMessage("山田", "😀", "c");
+    const QString at = place(office);
     const QString taken = office.path("taken");
     writeFile(taken, "keep");
     const QString missing = office.path("missing.mdb");
@@ -178,26 +249,25 @@ TEST(AdminRefusals, KeepEveryFileAsItWas) {
         const char* says;
     };
     const std::vector<Case> cases = {
-        {{"export", office.dataPath(), taken}, 1, "never overwritten"},
+        {{"export", at, taken}, 1, "never overwritten"},
         {{"backup", office.dataPath(), taken}, 1, "never overwritten"},
-        {{"export", office.dataPath(), fresh, "--encoding", "shift_jis"},
-         1,
-         "ＮＯ 1, 相手: 😀 (U+1F600)"},
-        {{"export", office.dataPath(), fresh, "--encoding", "latin1"}, 2, "unknown encoding"},
+        {{"export", at, fresh, "--encoding", "shift_jis"}, 1, "ＮＯ 1, 相手: 😀 (U+1F600)"},
+        {{"export", at, fresh, "--encoding", "latin1"}, 2, "unknown encoding"},
         {{"export", missing, fresh}, 1, "missing.mdb"},
         {{"backup", missing, fresh}, 1, "missing.mdb"},
         {{"import", missing, taken}, 1, "missing.mdb"},
         {{"summary", missing}, 1, "missing.mdb"},
-        {{"purge", office.dataPath(), "--before", "2026/02/30", "--yes"}, 2, "not a date"},
-        {{"purge", office.dataPath(), "--before", "2026-13-01", "--yes"}, 2, "not a date"},
-        {{"purge", office.dataPath(), "--before", "26/12/01", "--yes"}, 2, "not a date"},
-        {{"purge", office.dataPath(), "--yes"}, 2, "--before"},
+        {{"purge", at, "--before", "2026/02/30", "--yes"}, 2, "not a date"},
+        {{"purge", at, "--before", "2026-13-01", "--yes"}, 2, "not a date"},
+        {{"purge", at, "--before", "26/12/01", "--yes"}, 2, "not a date"},
+        {{"purge", at, "--yes"}, 2, "--before"},
         {{"backup", office.dataPath()}, 2, "argument"},
-        {{"summary", office.dataPath(), "--frobnicate"}, 2, "unknown option"},
+        {{"summary", at, "--frobnicate"}, 2, "unknown option"},
         {{"copy", missing, office.dataPath()}, 1, "missing.mdb"},
         {{"copy", office.dataPath(), missing}, 1, "missing.mdb"},
-        {{"copy", office.dataPath(), office.dataPath()}, 1, "既にメッセージがあります"},
-        {{"copy", office.dataPath(), "postgresql://u:s3cret@127.0.0.1:1/x"}, 1, "u:***@"},
+        {{"copy", at, at}, 1, "既にメッセージがあります"},
+        {{"copy", at, "postgresql://u:s3cret@127.0.0.1:1/x"}, 1, "u:***@"},
+        {{"backup", "postgresql://u:s3cret@127.0.0.1:1/x", fresh}, 1, "pg_dump"},
     };
     for (const Case& c : cases) {
         const AdminRun run = admin(c.args);
@@ -208,7 +278,7 @@ TEST(AdminRefusals, KeepEveryFileAsItWas) {
     EXPECT_EQ(contents(taken), "keep");
     EXPECT_FALSE(QFile::exists(fresh));
     EXPECT_FALSE(QFile::exists(missing));
-    EXPECT_EQ(office.rowCount(), 1);
+    EXPECT_EQ(rowsAt(at).size(), 1);
     EXPECT_EQ(QDir(office.path(".")).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
@@ -258,7 +328,10 @@ TEST(AdminBackup, CopiesSoundlyWhileAnotherProcessWrites) {
     EXPECT_EQ(then, now.mid(0, then.size()));
 }
 
-TEST(AdminPurge, RemovesOnlyOlderReadMessagesAndAsksFirst) {
+class AdminPurge : public OnEngine<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, AdminPurge, kEngines, nameOf);
+
+TEST_P(AdminPurge, RemovesOnlyOlderReadMessagesAndAsksFirst) {
     Office office;
     office.makeDataFile();
     auto add = [&](const char* readOn, const char* at) {
@@ -272,6 +345,7 @@ TEST(AdminPurge, RemovesOnlyOlderReadMessagesAndAsksFirst) {
     add("2025/12/31", "2025/12/31 23:59");  // goes
     const QStringList before = office.rows();
     const QStringList after = {before[1], before[2], before[3]};
+    const QString at = place(office);
 
     const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
     if (!script.isEmpty()) {
@@ -279,44 +353,39 @@ TEST(AdminPurge, RemovesOnlyOlderReadMessagesAndAsksFirst) {
         for (const auto& [answer, code] : {std::pair{"n", 1}, std::pair{"y", 0}}) {
             QProcess p;
             p.start(script, {"-qec",
-                             QStringLiteral("%1 purge %2 --before 2026-01-01")
-                                 .arg(QStringLiteral(ADMIN_PATH), office.dataPath()),
+                             QStringLiteral("%1 purge '%2' --before 2026-01-01")
+                                 .arg(QStringLiteral(ADMIN_PATH), at),
                              "/dev/null"});
             p.write(QByteArray(answer) + "\n");
             p.closeWriteChannel();
             ASSERT_TRUE(p.waitForFinished(60000));
             EXPECT_TRUE(p.readAll().contains("2 read message(s)"));
             EXPECT_EQ(p.exitCode(), code);
-            EXPECT_EQ(office.rows(), code == 0 ? after : before);
+            EXPECT_EQ(rowsAt(at), code == 0 ? after : before);
         }
     }
-    EXPECT_EQ(admin({"purge", office.dataPath(), "--before", "2026/01/01", "--yes"}).out,
+    EXPECT_EQ(admin({"purge", at, "--before", "2026/01/01", "--yes"}).out,
               script.isEmpty() ? "removed 2 read message(s) received before 2026/01/01\n"
                                : "no read message received before 2026/01/01; nothing removed\n");
-    EXPECT_EQ(office.rows(), after);
+    EXPECT_EQ(rowsAt(at), after);
 }
 
-TEST(AdminSummary, CountsUnreadPerAddresseeMostFirst) {
+class AdminSummary : public OnEngine<Engine> {};
+INSTANTIATE_TEST_SUITE_P(Engines, AdminSummary, kEngines, nameOf);
+
+TEST_P(AdminSummary, CountsUnreadPerAddresseeMostFirst) {
     Office office;
     office.makeDataFile();
     office.addMessage("佐藤", "b", "c", "m", std::nullopt, "2026/12/03 10:00");
     office.addMessage("山田", "b", "c", "m", std::nullopt, "2026/12/02 10:00");
     office.addMessage("佐藤", "b", "c", "m", std::nullopt, "2026/12/04 10:00");
     office.addMessage("鈴木", "b", "c", "m", QStringLiteral("2026/12/01"), "2026/11/01 10:00");
-    const AdminRun run = admin({"summary", office.dataPath()});
+    addRow(office, {kNull, "b", "c", "m", kNull, kNull, kNull, kNull});
+    const AdminRun run = admin({"summary", place(office)});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out,
-              "messages: 4\nunread: 3\nunread per addressee (宛名):\n  2\t佐藤\n  1\t山田\n"
-              "oldest unread: ＮＯ 2, 山田, 2026/12/02 10:00\n");
-}
-
-// The number the next message added to the data gets.
-qint64 nextNumber(const QString& location) {
-    auto db = store::Workspace{}.openDatabase(location, store::memo::tableName(),
-                                              store::memo::requiredColumns());
-    store::memo::insert(*db, {"後から", "相手", "受人", "メモ", false, {}, "2026/12/07"});
-    store::Recordset listed = store::memo::receivedList(*db, QStringLiteral("後から"));
-    return store::memo::highestNumber(listed);
+              "messages: 5\nunread: 4\nunread per addressee (宛名):\n  2\t佐藤\n  1\t(Null)\n"
+              "  1\t山田\noldest unread: ＮＯ 2, 山田, 2026/12/02 10:00\n");
 }
 
 TEST(AdminCopy, AFileGoesToAServerAndBackExactlyAllOrNothing) {
@@ -333,6 +402,8 @@ TEST(AdminCopy, AFileGoesToAServerAndBackExactlyAllOrNothing) {
     store::memo::remove(*source.openData(), 5);  // a gap the numbers must keep
     const QStringList rows = source.rows();
     const qint64 highest = rows.last().section(u'|', 0, 0).toLongLong();
+    // The last number handed out is a deleted message's: it is never handed out again.
+    store::memo::remove(*source.openData(), source.addMessage("a", "b", "c"));
 
     testing_support::ServerDatabase onServer(*server);
     ASSERT_EQ(admin({"create-data", onServer.uri()}).code, 0);
@@ -347,8 +418,8 @@ TEST(AdminCopy, AFileGoesToAServerAndBackExactlyAllOrNothing) {
     const AdminRun home = admin({"copy", onServer.uri(), back.dataPath()});
     ASSERT_EQ(home.code, 0) << home.err.toStdString();
     EXPECT_EQ(back.rows(), rows);
-    EXPECT_EQ(nextNumber(onServer.uri()), highest + 1);
-    EXPECT_EQ(nextNumber(back.dataPath()), highest + 1);
+    EXPECT_EQ(nextNumber(onServer.uri()), highest + 2);
+    EXPECT_EQ(nextNumber(back.dataPath()), highest + 2);
 
     // A text the server cannot hold, after many it can: the server is left empty.
     addRow(source, {"山田", QStringLiteral("a") + QChar(0) + "b", "受", "メモ", kNull, kNull, kNull,
@@ -361,6 +432,22 @@ TEST(AdminCopy, AFileGoesToAServerAndBackExactlyAllOrNothing) {
     ASSERT_EQ(admin({"copy", refused.uri(), empty.dataPath()}).code, 0);
     EXPECT_EQ(empty.rowCount(), 0);
     EXPECT_EQ(nextNumber(refused.uri()), 1);
+
+    // Emptied after numbering a message: refused, as its old numbers could come back.
+    const QString emptyPath = empty.dataPath();
+    for (const QString& used : {refused.uri(), emptyPath}) {
+        const qint64 last = nextNumber(used);
+        auto db = store::Workspace{}.openDatabase(used, store::memo::tableName(),
+                                                  store::memo::requiredColumns());
+        for (qint64 no = 1; no <= last; ++no) {
+            store::memo::remove(*db, no);
+        }
+        const AdminRun run = admin({"copy", back.dataPath(), used});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("以前に番号を振った")))
+            << run.err.toStdString();
+        EXPECT_EQ(nextNumber(used), last + 1);
+    }
 }
 
 }  // namespace
