@@ -29,9 +29,22 @@ QString storedSettings(const QString& iniPath) {
 
 }  // namespace
 
-class SettingsWindow : public ::testing::Test {
+class SettingsWindow : public testing_support::OnEachEngine {
 protected:
-    void SetUp() override { w.startAs(QStringLiteral("鈴木")); }
+    void SetUp() override {
+        OnEachEngine::SetUp();
+        if (!IsSkipped()) {
+            w.startAs(QStringLiteral("鈴木"));
+        }
+    }
+
+    // Another location, as a user types it: a share's path, or a server's URI.
+    QString otherLocation() const {
+        return GetParam() == testing_support::Engine::File
+                   ? QStringLiteral("\\\\server\\share's\\dulvane.mdb")
+                   : QStringLiteral(
+                         "postgresql://o'hara:p%40ss@db.example:5433/dulvane?sslmode=require");
+    }
 
     // Shows the window through the main window's button; script acts while it is open.
     void showWith(std::function<void(Frm_set&)> script) {
@@ -39,10 +52,11 @@ protected:
         QTest::mouseClick(w.form->Cmd_Set, Qt::LeftButton);
     }
 
-    Workstation w;
+    Workstation w{GetParam()};
 };
+DULVANE_ON_EACH_ENGINE(SettingsWindow);
 
-TEST_F(SettingsWindow, EmptyFieldsAreRefusedNameFirstAndNothingIsWritten) {
+TEST_P(SettingsWindow, EmptyFieldsAreRefusedNameFirstAndNothingIsWritten) {
     const QString before = storedSettings(w.office.iniPath());
     bool stayedOpen = false;
     showWith([&](Frm_set& s) {
@@ -60,9 +74,9 @@ TEST_F(SettingsWindow, EmptyFieldsAreRefusedNameFirstAndNothingIsWritten) {
     EXPECT_EQ(w.state.My_Name, QStringLiteral("鈴木"));
 }
 
-TEST_F(SettingsWindow, SaveStoresBothTextsExactlyAndOffersThemNextTime) {
+TEST_P(SettingsWindow, SaveStoresBothTextsExactlyAndOffersThemNextTime) {
     const QString name = QStringLiteral(" O'Hara [*] ");
-    const QString path = QStringLiteral("\\\\server\\share's\\dulvane.mdb");
+    const QString path = otherLocation();
     bool closed = false;
     showWith([&](Frm_set& s) {
         EXPECT_EQ(s.Txt_Name->text(), QStringLiteral("鈴木"));
@@ -90,7 +104,7 @@ TEST_F(SettingsWindow, SaveStoresBothTextsExactlyAndOffersThemNextTime) {
     });
 }
 
-TEST_F(SettingsWindow, CloseAfterEditingStoresNothing) {
+TEST_P(SettingsWindow, CloseAfterEditingStoresNothing) {
     const QString before = storedSettings(w.office.iniPath());
     showWith([&](Frm_set& s) {
         s.Txt_Name->setText(QStringLiteral("別人"));
@@ -103,7 +117,7 @@ TEST_F(SettingsWindow, CloseAfterEditingStoresNothing) {
     showWith([&](Frm_set& s) { EXPECT_EQ(s.Txt_Name->text(), QStringLiteral("鈴木")); });
 }
 
-TEST_F(SettingsWindow, BrowseTakesThePickAndACancelChangesNothing) {
+TEST_P(SettingsWindow, BrowseTakesThePickAndACancelChangesNothing) {
     showWith([&](Frm_set& s) {
         s.Txt_File->setText(QStringLiteral("typed by hand"));
         QTest::mouseClick(s.Command1, Qt::LeftButton);  // cancelled
@@ -121,7 +135,7 @@ TEST_F(SettingsWindow, BrowseTakesThePickAndACancelChangesNothing) {
     });
 }
 
-TEST_F(SettingsWindow, ASaveWithoutASettingsRowAddsTheRow) {
+TEST_P(SettingsWindow, ASaveWithoutASettingsRowAddsTheRow) {
     w.state.Db_Ini->execute(QStringLiteral("DELETE FROM INI_T"));
     showWith([&](Frm_set& s) {
         s.Txt_Name->setText(QStringLiteral("山田"));
@@ -131,7 +145,7 @@ TEST_F(SettingsWindow, ASaveWithoutASettingsRowAddsTheRow) {
     EXPECT_EQ(storedSettings(w.office.iniPath()), QStringLiteral("山田|/share/dulvane.mdb"));
 }
 
-TEST_F(SettingsWindow, ASaveThatCannotWriteSaysSoAndKeepsEverything) {
+TEST_P(SettingsWindow, ASaveThatCannotWriteSaysSoAndKeepsEverything) {
     // Another program holds the settings file: the save cannot write.
     store::Workspace ws{std::chrono::milliseconds(100)};
     auto holder = ws.openDatabase(w.office.iniPath(), store::settings::tableName(),
@@ -155,7 +169,7 @@ TEST_F(SettingsWindow, ASaveThatCannotWriteSaysSoAndKeepsEverything) {
     EXPECT_EQ(storedSettings(w.office.iniPath()), QStringLiteral("鈴木|") + w.office.dataPath());
 }
 
-TEST_F(SettingsWindow, ANewNameIsUsedAtOnceByTheLists) {
+TEST_P(SettingsWindow, ANewNameIsUsedAtOnceByTheLists) {
     w.office.addMessage(QStringLiteral("山田"), QStringLiteral("佐藤"), QStringLiteral("田中"));
     showWith([&](Frm_set& s) {
         s.Txt_Name->setText(QStringLiteral("山田"));
@@ -167,7 +181,7 @@ TEST_F(SettingsWindow, ANewNameIsUsedAtOnceByTheLists) {
     EXPECT_EQ(w.form->SS1->text(GridColumn::Caller, 1), QStringLiteral("佐藤様"));
 }
 
-TEST_F(SettingsWindow, EnterAndEscapePressNoButton) {
+TEST_P(SettingsWindow, EnterAndEscapePressNoButton) {
     showWith([&](Frm_set& s) {
         s.Txt_Name->setText(QStringLiteral("別人"));
         QTest::keyClick(s.Txt_Name, Qt::Key_Return);
