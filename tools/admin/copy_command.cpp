@@ -24,8 +24,10 @@ int copyMessages(const QStringList& args, Io& io) {
             progress.update(done);
         });
     progress.finish();
-    io.out << "copied " << copied << " messages from " << store::maskedLocation(a[0]) << " to "
-           << store::maskedLocation(a[1]) << "\n";
+    io.out << Text::tr("copied %1 messages from %2 to %3")
+                  .arg(copied)
+                  .arg(store::maskedLocation(a[0]), store::maskedLocation(a[1]))
+           << "\n";
     return 0;
 }
 
@@ -33,17 +35,21 @@ int copyMessages(const QStringList& args, Io& io) {
 
 const Command kCopyCommand{
     "copy",
-    "copy SOURCE DESTINATION\n"
-    "    Copy every message from one office's data to another: each of SOURCE and DESTINATION\n"
-    "    is a data file or a database server's URI (postgresql://USER:PASSWORD@HOST/DB), so\n"
-    "    the office moves from a shared file to a server and back. Every message keeps its ＮＯ\n"
-    "    and every text exactly (Nulls stay Null, empty texts stay empty); new messages in\n"
-    "    DESTINATION are numbered after the highest number copied.\n"
-    "    DESTINATION must exist (see create-data), hold no message and never have numbered\n"
-    "    one (a data file or server whose messages were deleted is refused: its old numbers\n"
-    "    could come back), else nothing is done.\n"
-    "    SOURCE is read as one consistent picture; DESTINATION gets all messages or, on any\n"
-    "    failure, none. A URI's password is never shown.\n",
+    QT_TRANSLATE_NOOP(
+        "admin",
+        "copy SOURCE DESTINATION\n"
+        "    Copy every message from one office's data to another: each of SOURCE and\n"
+        "    DESTINATION is a data file or a database server's URI\n"
+        "    (postgresql://HOST/DB, with the password in ~/.pgpass or a service file,\n"
+        "    not in the URI), so the office moves from a shared file to a server and\n"
+        "    back. Every message keeps its ＮＯ and every text exactly (Nulls stay\n"
+        "    Null, empty texts stay empty); new messages in DESTINATION are numbered\n"
+        "    after the highest number copied.\n"
+        "    DESTINATION must exist (see create-data), hold no message and never have\n"
+        "    numbered one (a data file or server whose messages were deleted is\n"
+        "    refused: its old numbers could come back), else nothing is done.\n"
+        "    SOURCE is read as one consistent picture; DESTINATION gets all messages\n"
+        "    or, on any failure, none. A URI's password is never shown.\n"),
     copyMessages};
 
 }  // namespace admin
